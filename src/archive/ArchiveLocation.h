@@ -25,11 +25,19 @@ struct ArchiveLocation {
   QString display;
 };
 
-enum class LocationProblem { None, NotAUrl, PasswordInUrl };
+enum class LocationProblem { None, NotAUrl, PasswordInUrl, BadTimeout };
+
+// connect_timeout takes whole seconds from 1 to this (the default is 5).
+inline constexpr int kMaxConnectTimeout = 600;
 
 // Parses a connection text. A text starting with postgresql:// or postgres:// is a server URL
 // (query items sslmode and connect_timeout are taken, others refused); anything else is a file path.
 std::optional<ArchiveLocation> parseArchiveLocation(const QString& text, LocationProblem* problem = nullptr);
+
+// The address as every message, status line and window shows it: the user information of a
+// scheme://user:password@host address (all of it but a plain user name) and the value of any
+// password parameter replaced by "***", whatever else is wrong with the text.
+QString redactedArchiveAddress(const QString& text);
 
 // The default archive: archive.sqlite in the folder where the program keeps its own files.
 QString defaultArchivePath(const QString& dataFolder);

@@ -3,11 +3,15 @@
 
 #include "support/FileBytes.h"
 #include "support/RecordBuilder.h"
+#include "archive/ArchiveImpact.h"
 #include "archive/ArchiveSchema.h"
 #include "data/ProjectFile.h"
 #include "data/SampleMeasurements.h"
 
 #include <QBuffer>
+#include <QSqlError>
+
+#include <sys/stat.h>
 #include <QSqlDatabase>
 
 namespace grx::test {
@@ -79,8 +83,11 @@ TEST(ArchiveRefusals, DamagedForeignAndMissingArchivesAreRefusedAndLeftAsTheyAre
       {dir.filePath(QStringLiteral("no-such-folder/archive.sqlite")), Failure::CannotOpen},
       {dir.path(), Failure::CannotOpen},
       {QStringLiteral("postgresql://lab:secret@127.0.0.1:1/archive"), Failure::PasswordInUrl},
-      {QStringLiteral("postgresql://lab@127.0.0.1:1/archive?password=x"), Failure::BadLocation},
+      {QStringLiteral("postgresql://lab@127.0.0.1:1/archive?password=x"), Failure::PasswordInUrl},
       {QStringLiteral("postgresql://lab@127.0.0.1:1/archive"), Failure::CannotOpen},  // nobody listens
+      // The driver's option list is parted by ";": a value holding one could add options.
+      {QStringLiteral("postgresql://lab@127.0.0.1:1/archive?sslmode=disable;host=elsewhere"), Failure::BadLocation},
+      {QStringLiteral("postgresql://lab@127.0.0.1:1/archive?connect_timeout=abc"), Failure::BadTimeout},
   };
   for (const auto& c : cases) EXPECT_EQ(openError(c.connection).failure, c.failure) << c.connection.toStdString();
   EXPECT_EQ(readFileBytes(damaged), noise);
@@ -101,7 +108,50 @@ TEST(ArchiveRefusals, AWrongPasswordIsRefused) {
   EXPECT_FALSE(error.detail.contains(QStringLiteral("wrong-password")));
 }
 
+// What the drivers' codes mean to the user: only a damaged file is "damaged".
+TEST(ArchiveRefusals, DriverCodesNameTheirCause) {
+  const struct {
+    const char* code;
+    Failure failure;
+  } cases[] = {
+      {"13", Failure::NoSpace},  {"8", Failure::ReadOnly},          {"3", Failure::PermissionDenied},
+      {"11", Failure::NotAnArchive}, {"26", Failure::NotAnArchive}, {"10", Failure::QueryFailed},
+      {"53100", Failure::NoSpace}, {"42501", Failure::PermissionDenied}, {"25006", Failure::ReadOnly},
+      {"08006", Failure::QueryFailed}, {"", Failure::QueryFailed},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(failureOf(QSqlError(QStringLiteral("d"), QStringLiteral("t"), QSqlError::StatementError, QString::fromLatin1(c.code))),
+              c.failure)
+        << c.code;
+}
+
 class ArchiveTest : public ArchiveFixture {};
+
+TEST_P(ArchiveTest, ReadingNeverMakesAnArchiveAndOneThatMayNotBeWrittenIsStillRead) {
+  ArchiveError error;
+  EXPECT_FALSE(Archive::open(connection_, error, ArchiveAccess::Read));
+  EXPECT_EQ(error.failure, Failure::NoArchive);
+  if (GetParam() == ArchiveEngine::Sqlite) EXPECT_FALSE(QFile::exists(connection_));
+  ImportOutcome outcome;
+  ASSERT_TRUE(openArchive()->import(*setOf(series1()), {}, outcome).ok());
+  if (GetParam() == ArchiveEngine::Postgres) {
+    // The time-out and the SSL mode reach the driver as given.
+    const auto archive = Archive::open(connection_ + "?connect_timeout=7&sslmode=disable", error, ArchiveAccess::Read);
+    ASSERT_TRUE(archive) << error.detail.toStdString();
+    EXPECT_EQ(QSqlDatabase::database(archive->connectionName(), false).connectOptions(),
+              "connect_timeout=7;options=--client_min_messages=error;sslmode=disable");
+    return;
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(connection_).constData(), 0444), 0);
+  EXPECT_FALSE(Archive::open(connection_, error, ArchiveAccess::Write));
+  EXPECT_EQ(error.failure, Failure::ReadOnly);
+  const auto archive = Archive::open(connection_, error, ArchiveAccess::Read);
+  ASSERT_TRUE(archive) << error.detail.toStdString();
+  EXPECT_FALSE(archive->writable());
+  auto staging = std::make_unique<MeasurementSet>();
+  ASSERT_TRUE(archive->load({}, {}, *staging).ok());
+  EXPECT_EQ(staging->count(), 3u);
+}
 
 TEST_P(ArchiveTest, ANewerArchiveIsRefusedUnchanged) {
   openArchive().reset();
@@ -218,6 +268,66 @@ TEST_P(ArchiveTest, AnExportHoldsTheBytesThatWereImported) {
   auto staging = std::make_unique<MeasurementSet>();
   ASSERT_TRUE(archive->load({}, {}, *staging).ok());
   EXPECT_EQ(projectBytes(*staging), projectBytes(*set));  // directory entries and records, byte for byte
+}
+
+// Two testers on one site: their series 3 (A) and 3 (B) and 5 and 7 interleave impact by impact.
+TEST_P(ArchiveTest, SeriesOfTwoTestersThatInterleaveInTimeOpenWholeWithTheirOwnMeans) {
+  auto tester = [](std::uint32_t number, int minute0, float dynamic0, const char* object) {
+    std::vector<RecordBuilder> r(3);
+    for (int i = 0; i < 3; ++i)
+      r[i].series(number, i + 1).stamp(5, 6, 26, 9, minute0 + 2 * i, 0).moduli(dynamic0 + i, 80).object(object);
+    return r;
+  };
+  // A: 3 at 9:00, 9:02, 9:04; then 7 at 9:30...  B: 3 at 9:01, 9:03, 9:05; then 5 at 9:31...
+  const auto archive = openArchive();
+  ImportOutcome outcome;
+  const ArchiveError e = archive->import(*setOf(tester(3, 0, 40, "A"), tester(7, 30, 70, "A")), QStringLiteral("a.grx"), outcome);
+  ASSERT_TRUE(e.ok()) << int(e.failure) << e.detail.toStdString();
+  ASSERT_TRUE(archive->import(*setOf(tester(3, 1, 50, "B"), tester(5, 31, 60, "B")), QStringLiteral("b.grx"), outcome).ok());
+  std::vector<ArchiveSeries> listed;
+  ASSERT_TRUE(archive->listSeries({}, listed).ok());
+  ASSERT_EQ(listed.size(), 4u);
+
+  auto staging = std::make_unique<MeasurementSet>();
+  QList<JoinedSeries> joined;
+  ASSERT_TRUE(archive->load({}, {}, *staging, &joined).ok());
+  EXPECT_TRUE(joined.isEmpty());
+  // The 3 of B moves behind the 7 of A, which would otherwise join it to the 3 of A.
+  const struct {
+    std::uint32_t number;
+    double meanDynamic;
+    const char* object;
+  } expected[] = {{3, 41.0, "A"}, {7, 71.0, "A"}, {3, 51.0, "B"}, {5, 61.0, "B"}};
+  ASSERT_EQ(staging->seriesCount(), 4u);
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    const SeriesSummary summary = staging->seriesSummary(k);
+    EXPECT_EQ(summary.seriesNumber, expected[k].number) << k;
+    EXPECT_EQ(staging->seriesLength(k), 3u) << k;
+    EXPECT_DOUBLE_EQ(summary.meanDynamicModulus, expected[k].meanDynamic) << k;
+    EXPECT_EQ(archiveImpactOf(staging->record(staging->seriesStart(k))).object, QString::fromLatin1(expected[k].object)) << k;
+  }
+  // Only the two series 3 chosen: nothing can go between them, and that is said.
+  ASSERT_TRUE(archive->load({}, {listed[0].key, listed[1].key}, *staging, &joined).ok());
+  ASSERT_EQ(joined.size(), 1);
+  EXPECT_EQ(joined[0].seriesNumber, 3);
+  EXPECT_EQ(joined[0].firstStart, QStringLiteral("2026-06-05 09:00:00"));
+  EXPECT_EQ(joined[0].secondStart, QStringLiteral("2026-06-05 09:01:00"));
+}
+
+// Guards of the import's identity and order: every byte counts, and equal time stamps keep the
+// order of the import.
+TEST_P(ArchiveTest, RecordsThatDifferInTheirLastByteAreTwoImpactsAndEqualStampsKeepTheirOrder) {
+  std::vector<RecordBuilder> r(4);
+  for (int i = 0; i < 4; ++i) r[i].series(9, std::min(i, 2) + 1).stamp(1, 2, 26, 8, 0, 0).moduli(float(30 + std::min(i, 2)), 60);
+  auto set = setOf(r);
+  set->record(3)[kRecordSize - 1] ^= 1;  // records 2 and 3 differ in their last byte only
+  const auto archive = openArchive();
+  ImportOutcome outcome;
+  ASSERT_TRUE(archive->import(*set, QStringLiteral("same.grx"), outcome).ok());
+  EXPECT_EQ(outcome.added, 4u);
+  auto staging = std::make_unique<MeasurementSet>();
+  ASSERT_TRUE(archive->load({}, {}, *staging).ok());
+  EXPECT_EQ(projectBytes(*staging), projectBytes(*set));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveTest, ::testing::Values(ArchiveEngine::Sqlite, ArchiveEngine::Postgres), engineName);
