@@ -2,9 +2,11 @@
 // read kept with the count of new impacts, the archive window's filter typed in, a series clicked
 // and opened, and a selection too large for a project file refused.
 #include "app/MainActions.h"
+#include "archive/DateField.h"
 #include "archive/TfrmArchive.h"
 #include "data/SampleMeasurements.h"
 #include "geo/MapView.h"
+#include "support/CliRun.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordBuilder.h"
 #include "support/WaitUntil.h"
@@ -50,14 +52,17 @@ TEST_F(ArchiveWindow, ADamagedArchiveIsSaidOnceAndTheReadGoesOnWithoutIt) {
   ASSERT_TRUE(test::writeFileBytes(archivePath(), QByteArray(5000, 'x')));
   startWith();
   read(twoSeries());
+  // Not in the archive, the read is not safe: the next one asks first.
+  ui_.messageAnswers = {ModalUi::Ok, ModalUi::Discard};
   read(twoSeries());
-  ASSERT_EQ(ui_.messages.size(), 1u);
+  ASSERT_EQ(ui_.messages.size(), 2u);
   EXPECT_EQ(ui_.messages[0].text, "\"" + archivePath() + "\" is damaged or not an archive of this program; it was left "
                                    "as it is\nThe program goes on without the archive.");
+  EXPECT_EQ(ui_.messages[1].text, "Save changes?");
   EXPECT_EQ(form_->measurements().count(), 5u);
   form_->Actions->AArchive->trigger();
-  EXPECT_EQ(form_->archiveWindow(), nullptr);
-  EXPECT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(form_->archiveWindow(), nullptr);  // a fresh start declined
+  EXPECT_EQ(ui_.messages.size(), 3u);
   EXPECT_EQ(test::readFileBytes(archivePath()), QByteArray(5000, 'x'));
 }
 
@@ -66,6 +71,7 @@ TEST_F(ArchiveWindow, ReadsAreKeptOnlyWhileTheOptionIsOn) {
   EXPECT_FALSE(form_->Actions->AArchiveKeep->isChecked());
   read(twoSeries());
   EXPECT_FALSE(QFile::exists(archivePath()));
+  ui_.messageAnswers = {ModalUi::Discard};  // the read kept nowhere is given up for the next
   form_->Actions->AArchiveKeep->trigger();
   EXPECT_TRUE(iniBytes().contains("KeepReads=Y"));
   read(twoSeries());
@@ -130,6 +136,7 @@ TEST_F(ArchiveWindow, ASelectionLargerThanAProjectFileIsRefusedAndTheSetStays) {
   auto big = std::make_unique<MeasurementSet>();
   generateSampleMeasurements(*big, 3556, 1);
   form_->takeOverMeasurements(*big);
+  ASSERT_TRUE(test::waitUntil([this] { return form_->archiveImportsPending() == 0; }, 20000));
   generateSampleMeasurements(*big, 3556, 2);
   form_->takeOverMeasurements(*big);
   ASSERT_TRUE(test::waitUntil([this] { return form_->archiveImportsPending() == 0; }, 20000));
@@ -139,6 +146,96 @@ TEST_F(ArchiveWindow, ASelectionLargerThanAProjectFileIsRefusedAndTheSetStays) {
   EXPECT_EQ(ui_.messages[0].text,
             QStringLiteral("The selection holds 7112 impacts; a project file holds at most 3557. Narrow the selection."));
   EXPECT_EQ(form_->measurements().count(), 3556u);
+}
+
+// However an address is mistyped, no message of grx1-cli or of the window shows its password.
+TEST_F(ArchiveWindow, NoMessageShowsAPasswordWhateverTheFormOfTheAddress) {
+  const QString noPassword = "A password does not belong in the archive address: put it in ~/.pgpass or PGPASSWORD";
+  const struct {
+    QString address;
+    QString secret;
+    QString said;  // grx1-cli's line; the window's message begins with it
+  } cases[] = {
+      {"postgresql://locked:p@ss@host:5432/lab", "p@ss", noPassword},
+      {"postgresql://locked:pa#ss@host:5432/lab", "pa#ss", noPassword},
+      {"postgresql://locked:pa/ss@host:5432/lab", "pa/ss", noPassword},
+      {"postgresql://locked:pa%zzss@host:5432/lab", "zzss", noPassword},
+      {"postgresql://locked:pa ss@host:5432/lab", "pa ss", noPassword},
+      {"postgresql://locked:x?password=pass@host:5432/lab", "pass@", noPassword},
+      {"postgresql://locked@host:5432/lab?password=secret", "secret", noPassword},
+      {"POSTGRES://locked@host/lab?sslmode=disable&Password=secret", "secret", noPassword},
+      {"postgresq://locked:secret@host/lab", "secret", "The archive \"postgresq://***@host/lab\" cannot be opened"},
+      {"postgresql://lab@127.0.0.1:1/db?connect_timeout=0", "s3cret",
+       "connect_timeout in the archive address \"postgresql://lab@127.0.0.1:1/db?connect_timeout=0\" takes whole seconds "
+       "from 1 to 600"},
+      {"postgresql://lab@127.0.0.1:1/db?connect_timeout=-3", "s3cret",
+       "connect_timeout in the archive address \"postgresql://lab@127.0.0.1:1/db?connect_timeout=-3\" takes whole seconds "
+       "from 1 to 600"},
+      {"host=db password=secret user=lab", "secret",
+       "There is no archive at \"host=db password=*** user=lab\"; adding measurements makes one"},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun cli = test::runCliCommand({"archive", "--db", c.address, "list"});
+    EXPECT_EQ(cli.code, 2) << c.address.toStdString();
+    EXPECT_EQ(cli.err, c.said + u'\n') << c.address.toStdString();
+    EXPECT_FALSE(cli.err.contains(c.secret)) << cli.err.toStdString();
+
+    writeIni("[Config]\r\nLangId=Eng\r\n[Archive]\r\nUrl=" + c.address.toUtf8() + "\r\n");
+    ui_ = {};
+    start();
+    form_->Actions->AArchive->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u) << c.address.toStdString();
+    EXPECT_TRUE(ui_.messages[0].text.startsWith(c.said)) << ui_.messages[0].text.toStdString();
+    EXPECT_FALSE(ui_.messages[0].text.contains(c.secret)) << ui_.messages[0].text.toStdString();
+  }
+}
+
+TEST_F(ArchiveWindow, ADamagedArchiveIsPutAsideForANewOneAndTheWindowSaysWhereItIs) {
+  ASSERT_TRUE(test::writeFileBytes(archivePath(), QByteArray(5000, 'x')));
+  startWith("N");
+  ui_.messageAnswers = {ModalUi::Yes};
+  form_->Actions->AArchive->trigger();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  const QString text = ui_.messages[0].text;
+  const QString aside = text.mid(text.indexOf(" renamed to \"") + 13).section(u'"', 0, 0);
+  EXPECT_TRUE(text.startsWith("\"" + archivePath() + "\" is damaged or not an archive of this program; it was left as "
+                              "it is.\nStart a new archive? The damaged file is renamed to \"" + archivePath() +
+                              ".damaged-"))
+      << text.toStdString();
+  EXPECT_EQ(test::readFileBytes(aside), QByteArray(5000, 'x'));
+  TfrmArchive* window = form_->archiveWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->labelLocation->text(), "Archive: " + archivePath());
+  EXPECT_EQ(window->tableSeries->rowCount(), 0);
+  EXPECT_TRUE(QFileInfo(archivePath()).size() > 0);  // the new, empty archive
+}
+
+TEST_F(ArchiveWindow, DatesTypedInFilterTheSeriesAndTheColumnsShowTheirTextsWhole) {
+  startWith();
+  read(twoSeries());  // 3 March and 3 March, 10:00 and 11:00
+  std::vector<test::RecordBuilder> april = twoSeries();
+  for (auto& r : april) r.stamp(2, 4, 26, 9, 0, 0);
+  ui_.messageAnswers = {ModalUi::Discard};
+  read(april);
+  form_->Actions->AArchive->trigger();
+  TfrmArchive* window = form_->archiveWindow();
+  ASSERT_NE(window, nullptr);
+  window->show();
+  QTest::mouseClick(window->checkFrom, Qt::LeftButton, {}, QPoint(5, window->checkFrom->height() / 2));
+  QLineEdit* typed = window->dateFrom->lineEdit();
+  QTest::mouseDClick(typed, Qt::LeftButton, {}, QPoint(5, typed->height() / 2));
+  QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typed, "04.01.2026");  // English: month first
+  QTest::keyClick(typed, Qt::Key_Tab);
+  EXPECT_EQ(window->dateFrom->date(), QDate(2026, 4, 1)) << typed->text().toStdString();
+  EXPECT_EQ(window->tableSeries->rowCount(), 2);
+  EXPECT_EQ(window->tableSeries->horizontalHeaderItem(4)->text(), "Din.modulus, MPa");
+  EXPECT_EQ(window->tableSeries->horizontalHeaderItem(5)->text(), "Stat.modulus, MPa");
+  const QFontMetrics metrics(window->tableSeries->font());
+  for (int c = 0; c < window->tableSeries->columnCount() - 1; ++c)
+    for (int r = 0; r < window->tableSeries->rowCount(); ++r)
+      EXPECT_GE(window->tableSeries->columnWidth(c), metrics.horizontalAdvance(window->tableSeries->item(r, c)->text()))
+          << r << ", " << c;
 }
 
 }  // namespace
