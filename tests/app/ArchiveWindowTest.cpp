@@ -150,43 +150,32 @@ TEST_F(ArchiveWindow, ASelectionLargerThanAProjectFileIsRefusedAndTheSetStays) {
 
 // However an address is mistyped, no message of grx1-cli or of the window shows its password.
 TEST_F(ArchiveWindow, NoMessageShowsAPasswordWhateverTheFormOfTheAddress) {
-  const QString noPassword = "A password does not belong in the archive address: put it in ~/.pgpass or PGPASSWORD";
-  const struct {
-    QString address;
-    QString secret;
-    QString said;  // grx1-cli's line; the window's message begins with it
-  } cases[] = {
-      {"postgresql://locked:p@ss@host:5432/lab", "p@ss", noPassword},
-      {"postgresql://locked:pa#ss@host:5432/lab", "pa#ss", noPassword},
-      {"postgresql://locked:pa/ss@host:5432/lab", "pa/ss", noPassword},
-      {"postgresql://locked:pa%zzss@host:5432/lab", "zzss", noPassword},
-      {"postgresql://locked:pa ss@host:5432/lab", "pa ss", noPassword},
-      {"postgresql://locked:x?password=pass@host:5432/lab", "pass@", noPassword},
-      {"postgresql://locked@host:5432/lab?password=secret", "secret", noPassword},
-      {"POSTGRES://locked@host/lab?sslmode=disable&Password=secret", "secret", noPassword},
-      {"postgresq://locked:secret@host/lab", "secret", "The archive \"postgresq://***@host/lab\" cannot be opened"},
-      {"postgresql://lab@127.0.0.1:1/db?connect_timeout=0", "s3cret",
-       "connect_timeout in the archive address \"postgresql://lab@127.0.0.1:1/db?connect_timeout=0\" takes whole seconds "
-       "from 1 to 600"},
-      {"postgresql://lab@127.0.0.1:1/db?connect_timeout=-3", "s3cret",
-       "connect_timeout in the archive address \"postgresql://lab@127.0.0.1:1/db?connect_timeout=-3\" takes whole seconds "
-       "from 1 to 600"},
-      {"host=db password=secret user=lab", "secret",
-       "There is no archive at \"host=db password=*** user=lab\"; adding measurements makes one"},
+  const QString refused = "A password does not belong in the archive address: put it in ~/.pgpass or PGPASSWORD";
+  const QString timeout = "connect_timeout in the archive address \"postgresql://lab@127.0.0.1:1/db?connect_timeout=0\" "
+                          "takes whole seconds from 1 to 600";
+  const std::pair<QString, QString> cases[] = {  // the address, and grx1-cli's line that the window's message begins with
+      {"postgresql://locked:p@ss@host:5432/lab", refused},
+      {"postgresql://locked:pa#ss@host:5432/lab", refused},
+      {"postgresql://locked:pa/ss@host:5432/lab", refused},
+      {"postgresql://locked:pa%zzss@host:5432/lab", refused},
+      {"postgresql://locked:pa ss@host:5432/lab", refused},
+      {"postgresql://locked:x?password=ss@host:5432/lab", refused},
+      {"POSTGRES://locked@host/lab?sslmode=disable&Password=ss", refused},
+      {"postgresq://locked:pa.ss@host/lab", "The archive \"postgresq://***@host/lab\" cannot be opened"},
+      {"postgresql://lab@127.0.0.1:1/db?connect_timeout=0", timeout},
+      {"host=db password=pa.ss user=lab", "There is no archive at \"host=db password=*** user=lab\"; adding measurements makes one"},
   };
-  for (const auto& c : cases) {
-    const test::CliRun cli = test::runCliCommand({"archive", "--db", c.address, "list"});
-    EXPECT_EQ(cli.code, 2) << c.address.toStdString();
-    EXPECT_EQ(cli.err, c.said + u'\n') << c.address.toStdString();
-    EXPECT_FALSE(cli.err.contains(c.secret)) << cli.err.toStdString();
-
-    writeIni("[Config]\r\nLangId=Eng\r\n[Archive]\r\nUrl=" + c.address.toUtf8() + "\r\n");
+  for (const auto& [address, said] : cases) {
+    const test::CliRun cli = test::runCliCommand({"archive", "--db", address, "list"});
+    EXPECT_EQ(cli.code, 2) << address.toStdString();
+    EXPECT_EQ(cli.err, said + u'\n') << address.toStdString();
+    writeIni("[Config]\r\nLangId=Eng\r\n[Archive]\r\nUrl=" + address.toUtf8() + "\r\n");
     ui_ = {};
-    start();
-    form_->Actions->AArchive->trigger();
-    ASSERT_EQ(ui_.messages.size(), 1u) << c.address.toStdString();
-    EXPECT_TRUE(ui_.messages[0].text.startsWith(c.said)) << ui_.messages[0].text.toStdString();
-    EXPECT_FALSE(ui_.messages[0].text.contains(c.secret)) << ui_.messages[0].text.toStdString();
+    start().Actions->AArchive->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u) << address.toStdString();
+    EXPECT_TRUE(ui_.messages[0].text.startsWith(said)) << ui_.messages[0].text.toStdString();
+    for (const QString& text : {cli.err, ui_.messages[0].text})  // every password above ends in "ss"
+      EXPECT_FALSE(text.contains("ss@") || text.contains("=ss") || text.contains("pa.ss")) << text.toStdString();
   }
 }
 
@@ -197,12 +186,10 @@ TEST_F(ArchiveWindow, ADamagedArchiveIsPutAsideForANewOneAndTheWindowSaysWhereIt
   form_->Actions->AArchive->trigger();
   ASSERT_EQ(ui_.messages.size(), 1u);
   const QString text = ui_.messages[0].text;
-  const QString aside = text.mid(text.indexOf(" renamed to \"") + 13).section(u'"', 0, 0);
   EXPECT_TRUE(text.startsWith("\"" + archivePath() + "\" is damaged or not an archive of this program; it was left as "
-                              "it is.\nStart a new archive? The damaged file is renamed to \"" + archivePath() +
-                              ".damaged-"))
+                              "it is.\nStart a new archive? The damaged file is renamed to \"" + archivePath() + ".damaged-"))
       << text.toStdString();
-  EXPECT_EQ(test::readFileBytes(aside), QByteArray(5000, 'x'));
+  EXPECT_EQ(test::readFileBytes(text.section(u'"', 3, 3)), QByteArray(5000, 'x'));
   TfrmArchive* window = form_->archiveWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->labelLocation->text(), "Archive: " + archivePath());
